@@ -6,38 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
 TEST(DavClient, RefusesUrlsThatWouldLeakOrMislead) {
-    const struct {
-        const char* url;
-        bool allowHttp;
-        const char* error;
-    } cases[] = {
+    const char* plain = "plain http sends the password unencrypted: use https, or --allow-http";
+    const char* user = "put no user name or password in the URL: use --user and a password file";
+    const std::tuple<const char*, bool, const char*> cases[] = {
         {"https://dav.example/c/", false, ""},
         {"http://127.0.0.1:5232/c/", false, ""},
         {"http://localhost/c/", false, ""},
         {"http://[::1]/c/", false, ""},
         {"http://dav.example/c/", true, ""},
-        {"http://dav.example/c/", false,
-         "plain http sends the password unencrypted: use https, or --allow-http"},
-        {"http://10.0.0.127/c/", false,
-         "plain http sends the password unencrypted: use https, or --allow-http"},
-        {"http://127.0.0.1.example/c/", false,
-         "plain http sends the password unencrypted: use https, or --allow-http"},
+        {"http://dav.example/c/", false, plain},
+        {"http://10.0.0.127/c/", false, plain},
+        {"http://127.0.0.1.example/c/", false, plain},
         {"ftp://dav.example/c/", true,
          "the URL must start with https:// (or http:// for this machine)"},
-        {"https://me:secret@dav.example/c/", false,
-         "put no user name or password in the URL: use --user and a password file"},
-        {"https://me@dav.example/c/", false,
-         "put no user name or password in the URL: use --user and a password file"},
-        {"no url", false, "not a URL: no url"},
-    };
-    for (const auto& c : cases) {
+        {"https://me:secret@dav.example/c/", false, user},
+        {"https://me@dav.example/c/", false, user},
+        {"no url", false, "not a URL: no url"}};
+    for (const auto& [url, allowHttp, reason] : cases) {
         std::string error;
-        EXPECT_EQ(DavClient::checkUrl(c.url, c.allowHttp, error), *c.error == '\0') << c.url;
-        EXPECT_EQ(error, c.error) << c.url;
+        EXPECT_EQ(DavClient::checkUrl(url, allowHttp, error), *reason == '\0') << url;
+        EXPECT_EQ(error, reason) << url;
     }
 }
 
